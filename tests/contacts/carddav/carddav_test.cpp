@@ -1,0 +1,213 @@
+// The CardDAV source against Radicale and against servers that misbehave: the same phonebook as from the
+// same cards in a folder, and every failure ends on the Outlook path with the old phonebook kept.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "contacts/carddav/card_download.h"
+#include "contacts/carddav/carddav_source.h"
+#include "contacts/carddav/dav_servers.h"
+#include "export/export_run.h"
+#include "export/line_builders.h"
+#include "fakes/fake_surroundings.h"
+#include "phone/area_code_database.h"
+#include "support/process_state.h"
+
+namespace fernkartei::contacts {
+namespace {
+
+namespace fs = std::filesystem;
+using exporting::ExportFormat;
+using exporting::RunOutcome;
+using ::testing::HasSubstr;
+using testing::kDavPassword;
+using ::testing::Not;
+
+constexpr const char* kOutlookFailure = "Es ist ein Fehler beim öffnene von Outlook aufgetreten";
+
+struct Outcome {
+  RunOutcome outcome;
+  std::string file;
+  std::vector<std::string> messages;
+  std::vector<std::string> notes;
+};
+
+// Puts every card of the real files and of the invented ones into anna's address book, one resource
+// each, and keeps each as the server then holds it in `folder`, under the same name. Cards the server
+// refuses (2.1 with quoted-printable soft breaks, text that is not UTF-8) are left out of both.
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int LoadCards(const testing::Radicale& server, const testing::TempFolder& folder) {
+  std::vector<fs::path> files{fs::path(FERNKARTEI_TEST_DATA) / "carddav/invented.vcf"};
+  for (const auto& entry : fs::directory_iterator(fs::path(FERNKARTEI_TEST_DATA) / "vcard")) {
+    if (entry.path().extension() == ".vcf") files.push_back(entry.path());
+  }
+  int loaded = 0;
+  for (const auto& file : files) {
+    const std::string bytes = Contents(file);
+    std::size_t begin = bytes.find("BEGIN:VCARD");
+    for (int n = 0; begin != std::string::npos; ++n, begin = bytes.find("BEGIN:VCARD", begin + 1)) {
+      const std::string name = file.stem().string() + "-" + std::to_string(10 + n) + ".vcf";
+      std::string card = bytes.substr(begin, bytes.find("END:VCARD", begin) - begin);
+      if (card.find("\nUID:") == std::string::npos) card += "UID:" + name + "\r\n";
+      const std::string upload = folder.Write("upload", card + "END:VCARD\r\n");
+      const std::string path = "/anna/kontakte/" + name;
+      if (server.Curl("anna", "PUT", path, upload) == 201)
+        loaded += server.Curl("anna", "GET", path, "", folder / name) == 200;
+    }
+  }
+  fs::remove(folder.path() / "upload");
+  return loaded;
+}
+
+class CardDav : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    phone::DB_Connection =
+        phone::OpenAreaCodeDatabase(phone::Jet4(std::string(FERNKARTEI_BIN_DIR) + "/vorwahlen.mdb"));
+    phone::Area_Table_Exists = phone::ExistTabel(phone::DB_Connection.get(), "sVorwahlen");
+  }
+  static void TearDownTestSuite() {
+    phone::Area_Table_Exists = false;
+    phone::DB_Connection.reset();
+  }
+  void SetUp() override {
+    support::App_Title = "Fernkartei";
+    support::INI_Path = folder / "system.ini";
+    setenv("FERNKARTEI_CARDDAV_PASSWORD", kDavPassword, 1);
+  }
+
+  // One run over an earlier phonebook "alt".
+  Outcome Run(exporting::ContactSource& source, const std::string& contacts, ExportFormat format,
+              const std::vector<std::string>& notes) {
+    fakes::FakeSurroundings surroundings;
+    exporting::RunOptions options;
+    options.contacts_folder = contacts;
+    options.output_path = folder.Write("out.csv", "alt");
+    std::string participants = "11,12,15";
+    std::string number_template = "I (V) N";
+    const RunOutcome outcome =
+        exporting::RunExport(format, surroundings, source, participants, number_template, options);
+    return {outcome, folder.Read("out.csv"), surroundings.Texts(), notes};
+  }
+
+  Outcome FromServer(const std::string& url, const CardDavOptions& options,
+                     ExportFormat format = ExportFormat::Simple) {
+    std::vector<std::string> notes;
+    const auto source = MakeCardDavSource(options, [&](const std::string& note) { notes.push_back(note); });
+    return Run(*source, url, format, notes);
+  }
+
+  Outcome FromFolder(const std::string& path, ExportFormat format) {
+    VCardSource source(folder.path().string(), {});
+    Outcome outcome = Run(source, path, format, {});
+    outcome.notes = source.Diagnostics();
+    return outcome;
+  }
+
+  testing::TempFolder folder;
+};
+
+TEST_F(CardDav, GivesThePhonebookOfTheSameCardsInAFolder) {
+  for (const bool tls : {false, true}) {
+    const testing::Radicale server(tls);
+    const testing::TempFolder cards;
+    EXPECT_GE(LoadCards(server, cards), 12);
+    CardDavOptions options;
+    options.ca_file = server.ca_file();
+    // The address book itself, its principal, and the server, found through its well-known address.
+    for (const std::string path : {"/anna/kontakte/", "/anna/", "/"}) {
+      for (const auto format :
+           {ExportFormat::Nfon, ExportFormat::Siemens, ExportFormat::Outlook, ExportFormat::Simple}) {
+        const Outcome expected = FromFolder(cards.path().string(), format);
+        const Outcome got = FromServer(server.Url("anna", path), options, format);
+        EXPECT_EQ(got.outcome, RunOutcome::Written) << path << (got.notes.empty() ? "" : got.notes.back());
+        EXPECT_EQ(got.file, expected.file) << path;
+        EXPECT_EQ(got.messages, expected.messages) << path;
+        // The same notes, naming the card's href where the folder names its file; in the order the
+        // server sent the cards.
+        std::vector<std::string> notes = expected.notes;
+        for (auto& note : notes) note.replace(0, cards.path().string().size(), "/anna/kontakte");
+        EXPECT_THAT(got.notes, ::testing::UnorderedElementsAreArray(notes)) << path;
+      }
+    }
+  }
+}
+
+TEST_F(CardDav, EveryFailureKeepsTheOldPhonebookAndSaysWhy) {
+  const testing::Radicale plain(false);
+  const testing::Radicale tls(true);
+  plain.MakeAddressBook("bert", "/bert/privat/", "Privat");
+  plain.MakeAddressBook("bert", "/bert/arbeit/", "Arbeit");
+  const std::string secret = folder.Write("secret", "streng-geheim-4711");
+  const std::string xxe = std::regex_replace(Contents(fs::path(FERNKARTEI_TEST_DATA) / "carddav/xxe.xml"),
+                                             std::regex("SECRET_FILE"), secret);
+  const testing::CannedServer silent;
+  const testing::CannedServer malformed(std::string(FERNKARTEI_TEST_DATA) + "/carddav/malformed.xml");
+  const testing::CannedServer hostile(folder.Write("xxe.xml", xxe));
+  CardDavOptions short_wait;
+  short_wait.request_timeout = std::chrono::milliseconds(500);
+  CardDavOptions small_answers;
+  small_answers.max_response_bytes = 300;
+
+  struct Case {
+    const char* what;
+    std::string url;
+    const char* password;
+    CardDavOptions options;
+    std::vector<std::string> cause;
+  };
+  const Case cases[] = {
+      {"wrong password", plain.Url("anna", "/anna/kontakte/"), "falsch", {}, {"HTTP 401"}},
+      {"unknown address book",
+       plain.Url("anna", "/anna/fehlt/"),
+       kDavPassword,
+       {},
+       {"HTTP 404", "/anna/fehlt/"}},
+      {"several address books",
+       plain.Url("bert", "/"),
+       kDavPassword,
+       {},
+       {"mehrere Adressbücher", "Arbeit <", "Privat <"}},
+      {"server down",
+       "http://anna@127.0.0.1:" + std::to_string(testing::FreePort()) + "/",
+       kDavPassword,
+       {},
+       {"keine Verbindung"}},
+      {"certificate not trusted", tls.Url("anna", "/anna/kontakte/"), kDavPassword, {}, {"nicht vertraut"}},
+      {"never answers", silent.Url("/ab/"), kDavPassword, short_wait, {"Zeitüberschreitung"}},
+      {"answer too large",
+       plain.Url("anna", "/anna/kontakte/"),
+       kDavPassword,
+       small_answers,
+       {"länger als 300 Bytes"}},
+      {"malformed XML", malformed.Url("/ab/"), kDavPassword, {}, {"kein gültiges XML"}},
+      {"external entity", hostile.Url("/ab/"), kDavPassword, {}, {"DTD"}},
+      {"password in the address",
+       "https://anna:geheim@127.0.0.1/",
+       kDavPassword,
+       {},
+       {"Passwort gehört nicht"}},
+  };
+  for (const Case& c : cases) {
+    setenv("FERNKARTEI_CARDDAV_PASSWORD", c.password, 1);
+    const Outcome got = FromServer(c.url, c.options);
+    EXPECT_EQ(got.outcome, RunOutcome::Failed) << c.what;
+    EXPECT_EQ(got.file, "alt") << c.what;
+    EXPECT_EQ(got.messages, std::vector<std::string>{kOutlookFailure}) << c.what;
+    ASSERT_EQ(got.notes.size(), 1U) << c.what;
+    for (const auto& part : c.cause) EXPECT_THAT(got.notes[0], HasSubstr(part)) << c.what;
+    EXPECT_THAT(got.notes[0], Not(HasSubstr("geheim"))) << c.what;
+    EXPECT_THAT(got.notes[0], Not(HasSubstr("anna@"))) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace fernkartei::contacts
