@@ -69,7 +69,7 @@ TEST(CardDav, EveryFailureKeepsTheOldPhonebookAndSaysWhy) {
       {tls.Url("anna", "/anna/kontakte/"), kDavPassword, {}, {"nicht vertraut"}},
       {silent.Url(), kDavPassword, short_wait, {"Zeitüberschreitung"}},
       {plain.Url("anna", "/anna/kontakte/"), kDavPassword, small_answers, {"länger als 300 Bytes"}},
-      {loop.Url(), kDavPassword, {}, {"zu viele Weiterleitungen"}},
+      {loop.Url(), kDavPassword, short_wait, {"zu viele Weiterleitungen"}},
       {malformed.Url(), kDavPassword, {}, {"kein gültiges XML"}},
       {hostile.Url(), kDavPassword, {}, {"DTD"}},
       {"https://anna:geheim@127.0.0.1/", kDavPassword, {}, {"Passwort gehört nicht"}},
@@ -93,7 +93,7 @@ TEST(CardDav, EveryFailureKeepsTheOldPhonebookAndSaysWhy) {
     ASSERT_EQ(notes.size(), 1U);
     for (const auto& part : c.cause) EXPECT_THAT(notes[0], HasSubstr(part));
     EXPECT_THAT(notes[0], Not(HasSubstr("geheim")));
-    EXPECT_THAT(notes[0], Not(HasSubstr("anna@")));
+    EXPECT_THAT(notes[0], Not(HasSubstr("@127")));  // no user name either
   }
 }
 
